@@ -434,6 +434,8 @@ void AnalyzerEngine<F, C>::StopSweep()
     m_controls.takeDataEnabled = true;
     RestoreDcButton();
     m_sweeping = false;
+    if (m_target)
+        m_target->OnSweepStopped();
     m_target = nullptr;
     EmitFieldsChanged();  // Steps/Decade and Frequency Step show the user's values again
     EmitControlsChanged();

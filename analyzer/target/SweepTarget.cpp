@@ -73,10 +73,19 @@ void SweepTarget::OnNewReading(SweepSource& source)
     if (appendedToExisting && !m_host->AutomaticScaling()) {
         sweepBand().previousFrequency = previousFrequency;
         sweepBand().currentFrequency = r.frequency;
+        m_bandRedrawn = true;
         m_document.UpdateAllViews(HINT_POINT_APPENDED);
     } else {
         m_document.UpdateAllViews(HINT_ALL);
     }
+}
+
+void SweepTarget::OnSweepStopped()
+{
+    if (!m_bandRedrawn)
+        return;
+    m_bandRedrawn = false;
+    m_document.UpdateAllViews(HINT_ALL);
 }
 
 void SweepTarget::OnAcquisitionEnded(SweepSource& source)

@@ -38,6 +38,9 @@ public:
     void OnNewSweep(SweepSource& source);
     // A reading: appended to the sweep's data set, which the first reading creates.
     void OnNewReading(SweepSource& source);
+    // The sweep stopped (finished, stopped by the user or by an error): the displays, which
+    // repainted only the band of each reading, are redrawn whole once.
+    void OnSweepStopped();
     // The dialog is closed: the document forgets its sweep data set, the defaults take the dialog's
     // channel choice, and the dialog stores its settings and hides itself.
     void OnAcquisitionEnded(SweepSource& source);
@@ -50,6 +53,7 @@ private:
     SweepTargetHost m_defaultHost;
     SweepTargetHost* m_host;
     Defaults m_defaults;
+    bool m_bandRedrawn = false;  // a reading of the running sweep repainted only its band
     std::function<std::time_t()> m_clock;
 };
 

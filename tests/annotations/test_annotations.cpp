@@ -141,6 +141,26 @@ TEST_F(AnnotationFixture, DragMovesAndResizesBoxes)
     EXPECT_FALSE(Box(0)->IsSelected());
 }
 
+TEST_F(AnnotationFixture, HidingADataSetFromTheDialogsKeepsTheSelectedTextBoxes)
+{
+    doc.AddDataSet(MakeGainSet({{10, 10, 0}, {1e5, 10, 0}}));
+    view->OnCommand(cmd::AddGraphDescription);
+    Press({600, 235});
+    Release({600, 235});
+    ASSERT_TRUE(Box(0)->IsSelected());
+    // What the math dialog and the RLC panel do with a data set they create hidden.
+    view->ApplyDataSetProperties(0, false);
+    EXPECT_FALSE(view->Fields().attribs[0].visible);
+    EXPECT_TRUE(view->Fields().attribs[1].visible);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_TRUE(Box(0)->IsSelected());
+    // The Hide command still removes the selected boxes with the selected data sets.
+    view->Fields().attribs[1].selected = true;
+    view->OnCommand(cmd::Hide);
+    EXPECT_FALSE(view->Fields().attribs[1].visible);
+    EXPECT_TRUE(Records().empty());
+}
+
 TEST_F(AnnotationFixture, HiddenBoxIgnoresClicks)
 {
     view->OnCommand(cmd::AddGraphDescription);

@@ -98,6 +98,10 @@ TEST_F(Target, FirstReadingCreatesTheSweepSetAndLaterOnesAppend)
     EXPECT_EQ(view.hints, (std::vector<int>{0, 1036}));
     EXPECT_EQ(sweepBand().previousFrequency, 100.0);
     EXPECT_EQ(sweepBand().currentFrequency, 200.0);
+    // The end of the sweep redraws everything once.
+    target.OnSweepStopped();
+    target.OnSweepStopped();
+    EXPECT_EQ(view.hints, (std::vector<int>{0, 1036, 0}));
 
     // A new sweep starts a new set.
     target.OnNewSweep(source);
@@ -113,6 +117,7 @@ TEST_F(Target, AutomaticScalingRedrawsEverything)
     target.OnNewReading(source);
     source.At(200);
     target.OnNewReading(source);
+    target.OnSweepStopped();  // nothing was left to redraw
     EXPECT_EQ(view.hints, (std::vector<int>{0, 0}));
 }
 

@@ -1,6 +1,7 @@
 // The "Math" dialog, the engineering entry field, the wide-curve rasterizer and printing.
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -159,6 +160,23 @@ TEST(EditComponent, CommitsTypedTextOnFocusLossAndEnterWithoutPressingTheDefault
     field->Commit();
     EXPECT_EQ(field->GetValue(), 0);
     EXPECT_EQ(field->text(), QStringLiteral("0"));
+}
+
+TEST(EditComponent, ItsContextMenuTakingTheFocusCommitsNothing)
+{
+    CEditComponent field;
+    field.SetValue(1000, 4);
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("4.7"));
+    // A right click opens the field's menu, which takes the focus for a moment.
+    QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(&field, &toMenu);
+    EXPECT_EQ(field.text(), QStringLiteral("4.7"));
+    EXPECT_DOUBLE_EQ(field.GetValue(), 1000);
+    QTest::keyClicks(&field, QStringLiteral(" k"));
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&field, &away);
+    EXPECT_DOUBLE_EQ(field.GetValue(), 4700);
 }
 
 TEST(ThickLineRasterizer, WidthsRoundEndsAndClip)

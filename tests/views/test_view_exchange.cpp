@@ -101,6 +101,29 @@ TEST_F(ExchangeFixture, CopyGraphPaintsTheOpenDescriptionWindowsIn)
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(ExchangeFixture, ALongDescriptionIsWrappedAndKeptInsideItsWindowInPictures)
+{
+    doc.SetDataSetDescription(0, "Run 1\r\nLow-pass filter board, second sample, measured after the capacitor "
+                                 "change that the design review asked for; fixture cleaned before calibration.");
+    view->OnInitialUpdate();
+    const QImage plain = view->RenderPicture();
+    view->OnShowDataDescription();
+    CGraphTextDlg* window = view->DescriptionWindow(0);
+    ASSERT_NE(window, nullptr);
+    window->setGeometry(200, 150, 240, 140);
+    const QImage picture = view->RenderPicture();
+    const QRect box = window->geometry();
+    int outside = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (picture.pixel(x, y) != plain.pixel(x, y) && !box.adjusted(-2, -2, 2, 2).contains(x, y))
+                ++outside;
+    EXPECT_EQ(outside, 0);
+    // The long line goes on below the first lines instead of running out of the box.
+    EXPECT_GT(CountInRect(picture, box.left() + 4, box.center().y(), box.right() - 4, box.bottom() - 4, qRgb(0, 0, 0)),
+              20);
+}
+
 TEST(ExchangeText, BareTableAndImportLines)
 {
     EXPECT_EQ(exchange::BareNumberTable("*a\r\n*b\r\n1\t2\t3"), "1\t2\t3");

@@ -279,6 +279,21 @@ TEST_F(ViewFixture, DescriptionWindowEditsTheDataSet)
     EXPECT_EQ(view->DescriptionWindow(1), window);
 }
 
+TEST_F(ViewFixture, ToggleDataNumbersAndClosingADescriptionMarkTheDocument)
+{
+    doc.SetModifiedFlag(false);
+    view->OnCommand(cmd::ToggleDataNumbers);
+    EXPECT_TRUE(doc.IsModified());
+    Select({2});
+    view->OnShowDataDescription();
+    CGraphTextDlg* window = view->DescriptionWindow(2);
+    ASSERT_NE(window, nullptr);
+    doc.SetModifiedFlag(false);
+    emit window->closeRequested(window);
+    EXPECT_EQ(view->DescriptionWindow(2), nullptr);
+    EXPECT_TRUE(doc.IsModified());
+}
+
 // A sweep source standing in for an analyzer dialog.
 struct FakeSource : SweepSource {
     analyzer::Reading reading;

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <QScreen>
+#include <QTest>
+
 #include "ViewTestSupport.h"
+#include "analyzer/target/SweepSource.h"
 #include "data/ScriptedPrompter.h"
 #include "views/nyq/NyqScale.h"
 #include "views/nyq/TalViewNyq.h"
@@ -177,6 +181,53 @@ TEST_F(NyqFixture, ClickOnACurveHitsItsDataSet)
     EXPECT_EQ(view->HitDataSet(mx, my), 0);
     EXPECT_EQ(view->HitDataSet(mx - 40, my + 40), -1);
     EXPECT_EQ(view->HitDataSet(mx - 4, my + 4), 0);  // within 6 units of the line
+}
+
+struct ImpedanceSource : SweepSource {
+    analyzer::Reading reading;
+    QObject object;
+    const analyzer::Reading& CurrentReading() const override { return reading; }
+    analyzer::ChannelPair ChannelChoice() const override { return {}; }
+    std::string AcquisitionLine() const override { return "Data gathered by the 3xxx/2xxx System\r\n"; }
+    void StoreParametersAndHide() override {}
+    QObject* SourceObject() override { return &object; }
+};
+
+TEST_F(NyqFixture, SweepReadingsArePaintedWhereTheyLieInThePlaneAndTheEndRedrawsAll)
+{
+    // A 100-ohm resistance fixes the range; the sweep's readings walk round a quarter circle of
+    // 80 ohms, far from where their frequencies would put them on a frequency axis.
+    doc.AddDataSet(MakeImpedanceSet({{10, 100, 0}, {1e5, 100, 0}}));
+    Open();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    Picture();
+    ASSERT_DOUBLE_EQ(view->NyqRenderer().range, 100);
+    ImpedanceSource source;
+    SweepTarget& target = view->GetSweepTarget();
+    target.OnNewSweep(source);
+    const double phases[] = {0, -30, -60, -90};
+    for (int i = 0; i < 4; ++i) {
+        source.reading.frequency = 1e4 * std::pow(10.0, i / 3.0);
+        source.reading.amplitude = {1.0, 80.0, 0, 0};
+        source.reading.phase = {0, phases[i], 0, 0};
+        target.OnNewReading(source);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(doc.GetPointCount(1), 4);
+    EXPECT_EQ(view->Fields().cacheValid, 1) << "the readings after the first repaint only their band";
+    const QImage screen = view->screen()->grabWindow(view->winId()).toImage();
+    const QRgb color = Pixel(doc.GetDataSet(1)->GetPhaseColor());
+    const NyqScale scale = view->NyqRenderer().ScaleFor(view->ClientMapping());
+    for (int i = 1; i < 4; ++i) {
+        const double a = (phases[i - 1] + phases[i]) / 2 * M_PI / 180;
+        // The chord's midpoint lies at 80 * cos(15 deg) in the middle direction.
+        const double r = 80 * std::cos(15 * M_PI / 180);
+        const int x = scale.X(r * std::cos(a)), y = scale.Y(r * std::sin(a));
+        EXPECT_GT(CountInRect(screen, x - 3, y - 3, x + 3, y + 3, color), 0) << "segment " << i;
+    }
+    target.OnSweepStopped();
+    EXPECT_EQ(view->Fields().cacheValid, 0) << "the end of the sweep redraws the whole display";
 }
 
 }  // namespace

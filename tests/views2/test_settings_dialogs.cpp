@@ -1,6 +1,9 @@
 // The graph settings dialogs: range rules, enabling, Autoscale buttons and what OK applies.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include "views/dialogs/GraphSettingsDlg.h"
 #include "views/dialogs/GraphSettingsNyqDlg.h"
 #include "views/gain/TalViewGain.h"
+#include "views/imp/TalViewImp.h"
 #include "views/nyq/TalViewNyq.h"
 
 using namespace viewtest;
@@ -156,6 +160,66 @@ TEST(GraphSettingsDlg, OkAppliesToTheDisplay)
         EXPECT_EQ(view.Fields().gridColor, 0x123456u);
         EXPECT_EQ(view.Fields().legend.obj.shown != 0, v.legend);
         EXPECT_TRUE(doc.IsModified());
+    }
+    SetPrompter(nullptr);
+}
+
+TEST(GraphSettingsDlg, EmptyRangesAreRepairedOnOk)
+{
+    struct Case {
+        SettingsKind kind;
+        GraphRanges typed, repaired;
+    } cases[] = {
+        {SettingsKind::Gain, {1000, 1000, 5, 5, 10, 10}, {1000, 10000, 5, 6, 10, 11}},
+        {SettingsKind::Impedance, {1000, 1000, 50, 50, -90, -90}, {1000, 10000, 50, 500, -90, -89}},
+        {SettingsKind::Gain, {1e15, 1e15, 10000, 10000, 10000, 10000}, {1e14, 1e15, 9999, 10000, 9999, 10000}},
+        {SettingsKind::Impedance, {1, 2, 1e99, 1e99, 0, 1}, {1, 2, 1e98, 1e99, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        GraphRanges r = c.typed;
+        RepairEmptyRanges(r, c.kind);
+        EXPECT_DOUBLE_EQ(r.frequencyMin, c.repaired.frequencyMin);
+        EXPECT_DOUBLE_EQ(r.frequencyMax, c.repaired.frequencyMax);
+        EXPECT_DOUBLE_EQ(r.valueMin, c.repaired.valueMin);
+        EXPECT_DOUBLE_EQ(r.valueMax, c.repaired.valueMax);
+        EXPECT_DOUBLE_EQ(r.phaseMin, c.repaired.phaseMin);
+        EXPECT_DOUBLE_EQ(r.phaseMax, c.repaired.phaseMax);
+    }
+
+    // Through the display: 1000/1000 Hz draws a graph without a grid error.
+    ScriptedPrompter prompts;
+    SetPrompter(&prompts);
+    CTalDocument doc;
+    doc.AddDataSet(MakeImpedanceSet({{100, 50, 0}, {1e4, 80, -30}}));
+    {
+        CTalViewImp view(&doc, nullptr);
+        view.resize(600, 400);
+        CGraphSettingsDlg::Values v = GraphSettingsValues(view);
+        v.ranges = {1000, 1000, 50, 50, -90, -90};
+        ApplyGraphSettings(view, v);
+        EXPECT_DOUBLE_EQ(view.Fields().frequencyMax, 10000);
+        EXPECT_DOUBLE_EQ(view.Fields().impedanceMax, 500);
+        EXPECT_DOUBLE_EQ(view.Fields().phaseMax, -89);
+        view.RenderPicture();
+        EXPECT_TRUE(view.Renderer()->Messages().TakeNew().empty());
+    }
+    SetPrompter(nullptr);
+}
+
+TEST(GraphSettingsDlg, AutoscaleOfAnImpedanceDisplayWithoutDataProposesItsDefaultRange)
+{
+    ScriptedPrompter prompts;
+    SetPrompter(&prompts);
+    CTalDocument doc;
+    {
+        CTalViewImp view(&doc, nullptr);
+        const CGraphSettingsDlg::Values v = GraphSettingsValues(view);
+        EXPECT_DOUBLE_EQ(v.autoscaleRanges.valueMin, 0.01);
+        EXPECT_DOUBLE_EQ(v.autoscaleRanges.valueMax, 1e6);
+        CGraphSettingsDlg dialog(SettingsKind::Impedance, v, nullptr);
+        dialog.AutoscaleButton(1)->click();
+        EXPECT_DOUBLE_EQ(dialog.Result().ranges.valueMin, 0.01);
+        EXPECT_DOUBLE_EQ(dialog.Result().ranges.valueMax, 1e6);
     }
     SetPrompter(nullptr);
 }
@@ -314,6 +378,52 @@ TEST_F(PropertiesFixture, ZeroScaleFactorIsRefused)
     EXPECT_EQ(doc.GetDataSet(0)->GetScaleFactor(), 2.5);
     EXPECT_EQ(doc.GetDataSetName(0), "dut");
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(PropertiesFixture, OkWithAZeroScaleFactorSavesNothingAndStillCloses)
+{
+    CDataPropImpDlg dialog(*view, 2);
+    dialog.SetFirstDataSet(0);
+    dialog.NameField()->setText("dut");
+    dialog.TypeList()->setCurrentIndex(2);
+    dialog.ShowBox()->setChecked(false);
+    dialog.ScaleField()->setText("0");
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "Scale Factor cannot be zero.  Choose a scale factor of 1 for a default.  Changes will not be saved.");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(doc.GetDataSetName(0), "");
+    EXPECT_EQ(doc.GetCalibrationRole(0), 0);
+    EXPECT_EQ(doc.GetDataSet(0)->GetScaleFactor(), 1.0);
+    EXPECT_TRUE(view->Fields().attribs[0].visible);
+}
+
+TEST_F(PropertiesFixture, ShowDescriptionOpensAndClosesTheWindow)
+{
+    CDataPropImpDlg dialog(*view, 2);
+    dialog.SetFirstDataSet(0);
+    dialog.ShowDescriptionBox()->setChecked(true);
+    EXPECT_TRUE(dialog.SaveDataSet());
+    ASSERT_NE(view->DescriptionWindow(0), nullptr);
+    dialog.ShowDescriptionBox()->setChecked(false);
+    EXPECT_TRUE(dialog.SaveDataSet());
+    EXPECT_EQ(view->DescriptionWindow(0), nullptr);
+}
+
+TEST_F(PropertiesFixture, ScaleFieldKeepsItsTypingWhileItsContextMenuIsOpen)
+{
+    CDataPropImpDlg dialog(*view, 2);
+    dialog.SetFirstDataSet(0);
+    dialog.ScaleField()->setText("0");
+    QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(dialog.ScaleField(), &toMenu);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(dialog.ScaleField()->text(), "0");
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(dialog.ScaleField(), &away);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(dialog.ScaleField()->text(), "1.000");
 }
 
 TEST_F(PropertiesFixture, SetAsDefaultSeedsTheApplicationDefaults)

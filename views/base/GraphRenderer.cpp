@@ -106,6 +106,16 @@ void CGraphRenderer::Draw(ViewPainter& dc)
     m_partial = false;
 }
 
+LogicalRect CGraphRenderer::AppendedReadingBand(const LogicalMapping&, double previousFrequency,
+                                                double currentFrequency)
+{
+    int x0 = XFromFrequency(previousFrequency);
+    int x1 = XFromFrequency(currentFrequency);
+    if (x1 < x0)
+        std::swap(x0, x1);
+    return {x0 - m_f.markerHalfSize, m_f.graphRect.top, x1 + m_f.markerHalfSize, m_f.graphRect.bottom};
+}
+
 bool CGraphRenderer::ComputeGraphRect(const LogicalMapping& mapping)
 {
     const double vw = mapping.ViewportWidth();

@@ -50,6 +50,12 @@ public:
     // numbers are shown.
     virtual HitGeometry SlideBarRegion(ViewPainter& dc, double frequency, int dataSet);
 
+    // The logical area a reading appended during a sweep changes: the band between the
+    // previous and the new reading's frequencies, widened by the marker half size, over the
+    // graph's height.
+    virtual LogicalRect AppendedReadingBand(const LogicalMapping& mapping, double previousFrequency,
+                                            double currentFrequency);
+
     // Layout at the first update; false (rectangle unchanged) when it cannot be computed.
     bool ComputeGraphRect(const LogicalMapping& mapping);
     bool ComputeTextRect(ViewPainter& dc);

@@ -8,9 +8,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 #include "views/base/ViewPainter.h"
 
 namespace {
+
+constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 QString FromStored(const std::string& text)
 {
@@ -43,6 +48,7 @@ CGraphTextDlg::CGraphTextDlg(int dataSetNumber, const std::string& text, QWidget
     layout->addWidget(new QSizeGrip(this), 0, Qt::AlignRight | Qt::AlignBottom);
     SetNumber(dataSetNumber);
     SetText(text);
+    m_fontHeight = m_edit->fontMetrics().height();
     resize(220, 120);
     connect(close, &QToolButton::clicked, this, [this] { emit closeRequested(this); });
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
@@ -87,22 +93,55 @@ bool CGraphTextDlg::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
+namespace {
+
+// The text's lines broken at blanks so that each fits the width (a longer word stands alone).
+std::vector<std::string> WrapToWidth(const ViewPainter& dc, const QString& text, int width)
+{
+    std::vector<std::string> lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        std::string line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            const std::string candidate = line.empty() ? word.toStdString() : line + " " + word.toStdString();
+            if (!line.empty() && dc.GetTextExtent(candidate).cx > width) {
+                lines.push_back(line);
+                line = word.toStdString();
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
 void CGraphTextDlg::Paint(ViewPainter& dc, const LogicalRect& rect) const
 {
-    dc.FillRect(rect, 0xFFFFFF);
-    dc.SelectPen(0x000000, 1);
-    dc.Rectangle(rect);
-    dc.SelectFont(-15);
-    dc.SetTextColor(0x000000);
-    dc.SetBkColor(0xFFFFFF);
-    const int lineHeight = dc.GetTextExtent("X").cy;
-    int y = rect.top + 2;
-    dc.TextOut(rect.left + 4, y, Title().toStdString());
-    const QStringList lines = m_edit->toPlainText().split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        y += lineHeight;
-        if (y + lineHeight > rect.bottom)
+    if (rect.IsEmpty())
+        return;
+    // As the window shows it: its font scaled with the box, lines wrapped at the box's width,
+    // everything kept inside the box.
+    dc.Save();
+    dc.ClipTo(rect);
+    dc.FillRect(rect, kWhite);
+    dc.SelectFont(-std::max(1, m_fontHeight * rect.Height() / std::max(1, height())));
+    dc.SetTextColor(kBlack);
+    dc.SetBkColor(kWhite);
+    const int line = dc.GetTextExtent("X").cy;
+    const int margin = std::max(2, dc.GetTextExtent(" ").cx);
+    dc.TextOut(rect.left + 2, rect.top + 2, " " + Title().toStdString());
+    const int under = rect.top + 2 + line + line / 6;
+    int y = under + line / 6;
+    for (const std::string& text : WrapToWidth(dc, m_edit->toPlainText(), rect.Width() - 2 * margin)) {
+        if (y >= rect.bottom)
             break;
-        dc.TextOut(rect.left + 4, y, line.toStdString());
+        dc.TextOut(rect.left + margin, y, text);
+        y += line;
     }
+    dc.SelectPen(kBlack, 2);
+    dc.Rectangle(rect);
+    dc.Line(rect.left, under, rect.right, under);
+    dc.Restore();
 }

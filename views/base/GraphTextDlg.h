@@ -20,7 +20,8 @@ public:
     void SetText(const std::string& text);
     std::string Text() const;
     QString Title() const;
-    // Paints the title and text into the logical rectangle (printed and picture output).
+    // Paints the title and the text, wrapped and clipped, into the logical rectangle (printed and
+    // picture output) with the window's font scaled to the rectangle.
     void Paint(ViewPainter& dc, const LogicalRect& rect) const override;
 
 signals:
@@ -35,4 +36,5 @@ private:
     QPlainTextEdit* m_edit;
     CaptionDrag m_captionDrag;
     bool m_settingText = false;
+    int m_fontHeight = 0;  // pixel height of the edit's font, scaled with the box on paper
 };

@@ -231,17 +231,13 @@ void CTalView::OnUpdate(int hint)
 
 QRect CTalView::PointBandRect()
 {
-    const CGraphRenderer* renderer = Renderer();
+    CGraphRenderer* renderer = Renderer();
     if (!renderer)
         return rect();
-    int x0 = renderer->XFromFrequency(sweepBand().previousFrequency);
-    int x1 = renderer->XFromFrequency(sweepBand().currentFrequency);
-    if (x1 < x0)
-        std::swap(x0, x1);
-    const LogicalRect band{x0 - m_fields.markerHalfSize, m_fields.graphRect.top, x1 + m_fields.markerHalfSize,
-                           m_fields.graphRect.bottom};
-    // Widened by the pen so that the curve's round ends are repainted too.
     const LogicalMapping m = ClientMapping();
+    const LogicalRect band =
+        renderer->AppendedReadingBand(m, sweepBand().previousFrequency, sweepBand().currentFrequency);
+    // Widened by the pen so that the curve's round ends are repainted too.
     const int pad = m.PenPixels(m_fields.heavyPenWidth) + 1;
     return QRect(QPoint(m.DeviceX(band.left) - pad, m.DeviceY(band.top) - pad),
                  QPoint(m.DeviceX(band.right) + pad, m.DeviceY(band.bottom) + pad));
@@ -437,7 +433,7 @@ void CTalView::SetDataSetProperties(int index, const DataSetProperties& p)
         m_doc->SetDataSetDescription(index, p.description);
     m_fields.attribs[index].visible = p.visible;
     if (!p.visible)
-        OnHide();
+        HideDataSet(index);
     SweepTarget::Defaults& defaults = m_sweepTarget.DataSetDefaults();
     defaults.outputNode = p.outputNode;
     defaults.inputNode = p.inputNode;
@@ -481,19 +477,32 @@ void CTalView::OnShowAll()
 
 void CTalView::OnHide()
 {
-    for (size_t i = 0; i < m_fields.attribs.size(); ++i) {
-        GraphAttrib& attrib = m_fields.attribs[i];
-        if (!attrib.selected)
-            continue;
-        attrib.selected = false;
-        attrib.visible = false;
-        attrib.hit.Clear();
-        CloseDescriptionWindow(int(i));
-    }
+    for (size_t i = 0; i < m_fields.attribs.size(); ++i)
+        if (m_fields.attribs[i].selected)
+            HideAttributes(int(i));
     m_annotations->DeleteSelectedDescriptions();
     RecalcCurrentDataSet();
     m_doc->UpdateAllViews(HINT_ALL);
     SetModified();
+}
+
+void CTalView::HideDataSet(int index)
+{
+    if (index < 0 || index >= int(m_fields.attribs.size()))
+        return;
+    HideAttributes(index);
+    RecalcCurrentDataSet();
+    m_doc->UpdateAllViews(HINT_ALL);
+    SetModified();
+}
+
+void CTalView::HideAttributes(int index)
+{
+    GraphAttrib& attrib = m_fields.attribs[index];
+    attrib.selected = false;
+    attrib.visible = false;
+    attrib.hit.Clear();
+    CloseDescriptionWindow(index);
 }
 
 void CTalView::OnDelete()
@@ -554,6 +563,7 @@ void CTalView::OnDescriptionClosed(CGraphTextDlg* window)
         return;
     }
     CloseDescriptionWindow(index);
+    SetModified();
 }
 
 void CTalView::OnDescriptionEdited(CGraphTextDlg* window)
@@ -613,6 +623,7 @@ bool CTalView::OnCommand(int id)
         return true;
     case cmd::ToggleDataNumbers:
         m_fields.dataNumbersShown = !m_fields.dataNumbersShown;
+        SetModified();
         Redraw();
         return true;
     case cmd::VoltageFormat:

@@ -72,8 +72,8 @@ public:
 
     // The graph and text rectangles and the legend, for the current window size; once.
     void OnInitialUpdate();
-    // The device area a reading appended during a sweep changes: the band between the last two
-    // readings' frequencies, widened by the marker half size, over the graph's height.
+    // The device area a reading appended during a sweep changes (the renderer's band of the last
+    // two readings), widened by the pen.
     QRect PointBandRect();
     // Invalidates the whole display without erasing; the next paint recomputes every value.
     void Redraw(bool erase = false);
@@ -99,6 +99,10 @@ public:
     void OnDelete();
     void OnShowDataDescription();
     CGraphTextDlg* DescriptionWindow(int index) const;
+    void CloseDescriptionWindow(int index);
+    // Hides data set `index` only (the data-set properties dialog, the math dialog and the RLC
+    // panel): unlike the Hide command it leaves the other selected data sets and text boxes alone.
+    void HideDataSet(int index);
 
     // The client area as a mapping of the logical space.
     LogicalMapping ClientMapping() const;
@@ -164,7 +168,7 @@ protected:
     std::unique_ptr<CSlideBars> m_slideBars;  // destroyed before the child dialogs
 
 private:
-    void CloseDescriptionWindow(int index);
+    void HideAttributes(int index);
     void OpenDescriptionWindow(int index, const StoredRect* placement);
     void OnDescriptionClosed(CGraphTextDlg* window);
     void OnDescriptionEdited(CGraphTextDlg* window);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,7 +114,9 @@ CDataPropImpDlg::CDataPropImpDlg(CTalView& view, int kind, QWidget* parent)
     QPushButton* setDefault = buttons->addButton("Set as Default", QDialogButtonBox::ActionRole);
     connect(setDefault, &QPushButton::clicked, this, &CDataPropImpDlg::SetAsDefault);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        ScaleFieldLeft();
+        // A zero scale factor is refused by the save with its own message and nothing is stored.
+        if (ReadDecimal(m_scale->text()) != 0)
+            ScaleFieldLeft();
         SaveDataSet();
         accept();
     });
@@ -150,7 +153,8 @@ CDataPropImpDlg::CDataPropImpDlg(CTalView& view, int kind, QWidget* parent)
             if (!m_loading)
                 MarkModified();
         });
-    connect(m_scale, &QLineEdit::editingFinished, this, &CDataPropImpDlg::ScaleFieldLeft);
+    // Committed when the field loses the focus; Enter goes on to OK, which refuses a zero itself.
+    m_scale->installEventFilter(this);
 }
 
 void CDataPropImpDlg::SetFirstDataSet(int index)
@@ -258,8 +262,12 @@ bool CDataPropImpDlg::SaveDataSet()
     doc.SetDataSetName(m_index, m_name->text().toStdString());
     doc.SetCalibrationRole(m_index, m_type->currentIndex());
     const bool shown = m_view.DescriptionWindow(m_index) != nullptr;
-    if (m_showDescription->isChecked() != shown && m_showDescription->isChecked())
-        m_view.OnCommand(cmd::ShowDataDescription);
+    if (m_showDescription->isChecked() != shown) {
+        if (m_showDescription->isChecked())
+            m_view.OnCommand(cmd::ShowDataDescription);
+        else
+            m_view.CloseDescriptionWindow(m_index);
+    }
     doc.SetModifiedFlag();
     doc.UpdateAllViews(0);
     m_modified = false;
@@ -280,6 +288,15 @@ void CDataPropImpDlg::SetAsDefault()
     app.defaultPhaseColor = m_swatch2->Color();
     for (int k = 0; k < 4; ++k)
         app.defaultNodeColor[k] = m_props.nodeColor[k];
+}
+
+bool CDataPropImpDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A context menu takes the focus for a moment: that is no leaving of the field.
+    if (watched == m_scale && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        ScaleFieldLeft();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDataPropImpDlg::mousePressEvent(QMouseEvent* event)

@@ -39,6 +39,7 @@ public:
     QLineEdit* NameField() const { return m_name; }
     QLineEdit* ScaleField() const { return m_scale; }
     QCheckBox* ShowBox() const { return m_show; }
+    QCheckBox* ShowDescriptionBox() const { return m_showDescription; }
     ControlRectangle* FirstSwatch() const { return m_swatch1; }
     ControlRectangle* SecondSwatch() const { return m_swatch2; }
     QLabel* FirstColorLabel() const { return m_label1; }
@@ -49,6 +50,7 @@ public:
     void ScaleFieldLeft();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -16,10 +16,15 @@ bool IsGain(const CTalView& view)
     return view.GetDisplayKind() == DisplayKind::Gain;
 }
 
-// Frequency, gain (dB) or impedance, and phase extents of the visible data sets.
+// Frequency, gain (dB) or impedance, and phase extents of the visible data sets; without any,
+// the ranges AutoScale takes then (impedance 0.01 to 1 MOhm).
 GraphRanges DataExtents(const CTalView& view)
 {
     GraphRanges r;
+    if (!IsGain(view)) {
+        r.valueMin = 0.01;
+        r.valueMax = 1e6;
+    }
     const CTalDocument* doc = view.GetDocument();
     bool any = false;
     double fMin = 0, fMax = 0, vMin = 0, vMax = 0, pMin = 0, pMax = 0;
@@ -76,17 +81,19 @@ void ApplyGraphSettings(CTalView& view, const CGraphSettingsDlg::Values& v)
     f.gridColor = v.gridColor;
     f.dataNumbersShown = v.dataNumbers ? 1 : 0;
     f.automaticScaling = v.autoscale ? 1 : 0;
-    f.frequencyMin = v.ranges.frequencyMin;
-    f.frequencyMax = v.ranges.frequencyMax;
+    GraphRanges ranges = v.ranges;
+    RepairEmptyRanges(ranges, IsGain(view) ? SettingsKind::Gain : SettingsKind::Impedance);
+    f.frequencyMin = ranges.frequencyMin;
+    f.frequencyMax = ranges.frequencyMax;
     if (IsGain(view)) {
-        f.gainMin = v.ranges.valueMin;
-        f.gainMax = v.ranges.valueMax;
+        f.gainMin = ranges.valueMin;
+        f.gainMax = ranges.valueMax;
     } else {
-        f.impedanceMin = v.ranges.valueMin;
-        f.impedanceMax = v.ranges.valueMax;
+        f.impedanceMin = ranges.valueMin;
+        f.impedanceMax = ranges.valueMax;
     }
-    f.phaseMin = v.ranges.phaseMin;
-    f.phaseMax = v.ranges.phaseMax;
+    f.phaseMin = ranges.phaseMin;
+    f.phaseMax = ranges.phaseMax;
     SanitizeRanges(f);
     if (legendChanged)
         view.OnCommand(cmd::ToggleLegend);

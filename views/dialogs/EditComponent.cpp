@@ -1,5 +1,6 @@
 #include "views/dialogs/EditComponent.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "data/EngineeringNotation.h"
@@ -35,7 +36,9 @@ void CEditComponent::Commit()
 
 void CEditComponent::focusOutEvent(QFocusEvent* event)
 {
-    Commit();
+    // The context menu of a right click takes the focus for a moment; the typing goes on after it.
+    if (event->reason() != Qt::PopupFocusReason)
+        Commit();
     QLineEdit::focusOutEvent(event);
 }
 

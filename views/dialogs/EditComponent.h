@@ -1,8 +1,8 @@
 #pragma once
 // CEditComponent: the numeric entry field of every dialog. It keeps a double behind its text,
 // shows it in engineering notation (1.5 k, 470 n) with a number of significant digits, and
-// commits typed text (parsed with the SI prefix letters) when it loses the focus or when Enter
-// is pressed in it; Enter never reaches the dialog's default button.
+// commits typed text (parsed with the SI prefix letters) when it loses the focus (not to its own
+// context menu) or when Enter is pressed in it; Enter never reaches the dialog's default button.
 #include <QLineEdit>
 
 class CEditComponent : public QLineEdit {

@@ -56,6 +56,30 @@ void ApplyRangeRule(GraphRanges& r, RangeField changed, SettingsKind kind)
     }
 }
 
+void RepairEmptyRanges(GraphRanges& r, SettingsKind kind)
+{
+    const auto tenfold = [](double& low, double& high, double top) {
+        if (low < high)
+            return;
+        high = std::min(low * 10, top);
+        if (low >= high)
+            low = high / 10;
+    };
+    const auto plusOne = [](double& low, double& high, double top) {
+        if (low < high)
+            return;
+        high = std::min(low + 1, top);
+        if (low >= high)
+            low = high - 1;
+    };
+    tenfold(r.frequencyMin, r.frequencyMax, 1e15);
+    if (kind == SettingsKind::Impedance)
+        tenfold(r.valueMin, r.valueMax, 1e99);
+    else
+        plusOne(r.valueMin, r.valueMax, 10000);
+    plusOne(r.phaseMin, r.phaseMax, 10000);
+}
+
 void ApplyRangeRulesOnOk(GraphRanges& ranges, SettingsKind kind)
 {
     for (RangeField field : {RangeField::FrequencyMax, RangeField::FrequencyMin, RangeField::ValueMax,

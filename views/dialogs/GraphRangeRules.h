@@ -13,5 +13,9 @@ struct GraphRanges {
 
 // Applies the rule of `changed` after the user left that field.
 void ApplyRangeRule(GraphRanges& ranges, RangeField changed, SettingsKind kind);
+// The ranges a display takes after OK: an empty range (minimum not below maximum) would draw
+// nothing, so frequency and impedance get maximum = minimum x 10, gain and phase maximum =
+// minimum + 1 (the minimum moves down instead at the top limit).
+void RepairEmptyRanges(GraphRanges& ranges, SettingsKind kind);
 // OK: the fields in the order frequency Max, Min, value Max, Min, phase Max, Min.
 void ApplyRangeRulesOnOk(GraphRanges& ranges, SettingsKind kind);

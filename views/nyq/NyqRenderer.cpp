@@ -77,11 +77,10 @@ void CNyqRenderer::ComputeAutomaticRange()
     rangeAxis = automatic.axis;
 }
 
-NyqScale CNyqRenderer::ScaleFor(const ViewPainter& dc)
+NyqScale CNyqRenderer::ScaleFor(const LogicalMapping& m)
 {
     if (range < 0)
         ComputeAutomaticRange();
-    const LogicalMapping& m = dc.Mapping();
     const LogicalRect& g = m_f.graphRect;
     const int left = m.DeviceX(g.left), right = m.DeviceX(g.right);
     const NyqScale scale = NyqScale::For(left, m.DeviceY(g.top), right, m.DeviceY(g.bottom), {range, rangeAxis},
@@ -91,6 +90,31 @@ NyqScale CNyqRenderer::ScaleFor(const ViewPainter& dc)
         m_ohmRight = (right - scale.x0) / scale.pixelsPerOhm;
     }
     return scale;
+}
+
+LogicalRect CNyqRenderer::AppendedReadingBand(const LogicalMapping& m, double, double)
+{
+    const CDataSet* set = m_doc.m_acquisitionSet;
+    const int count = set ? set->GetPointCount() : 0;
+    if (count == 0)
+        return m_f.graphRect;
+    const NyqScale scale = ScaleFor(m);
+    LogicalRect band{m_f.graphRect.right, m_f.graphRect.bottom, m_f.graphRect.left, m_f.graphRect.top};
+    for (int i = std::max(0, count - 2); i < count; ++i) {
+        const double magnitude = set->GetGain(i), phase = set->GetPhase(i);
+        if (!Valid(magnitude, phase))
+            continue;
+        const int x = m.LogicalX(scale.X(Real(magnitude, phase)));
+        const int y = m.LogicalY(scale.Y(Imag(magnitude, phase)));
+        band = {std::min(band.left, x), std::min(band.top, y), std::max(band.right, x), std::max(band.bottom, y)};
+    }
+    if (band.left > band.right)
+        return {};
+    const int half = m_f.markerHalfSize;
+    const LogicalRect& g = m_f.graphRect;
+    // Only the graph is drawn into; points far outside it must not overflow the device rectangle.
+    return {std::clamp(band.left - half, g.left, g.right), std::clamp(band.top - half, g.top, g.bottom),
+            std::clamp(band.right + half, g.left, g.right), std::clamp(band.bottom + half, g.top, g.bottom)};
 }
 
 int CNyqRenderer::XFromReal(double real) const

@@ -24,7 +24,12 @@ public:
     // Computes and keeps the automatic range from the visible data sets.
     void ComputeAutomaticRange();
     // The scale on the painter's device, computing the automatic range first when needed.
-    NyqScale ScaleFor(const ViewPainter& dc);
+    NyqScale ScaleFor(const ViewPainter& dc) { return ScaleFor(dc.Mapping()); }
+    NyqScale ScaleFor(const LogicalMapping& mapping);
+    // The rectangle around the sweep data set's last two points in the complex plane, widened by
+    // the marker half size; frequency has no place on this display.
+    LogicalRect AppendedReadingBand(const LogicalMapping& mapping, double previousFrequency,
+                                    double currentFrequency) override;
     // The ohm values at the left and right end of the horizontal axis, set by each drawing.
     double OhmLeft() const { return m_ohmLeft; }
     double OhmRight() const { return m_ohmRight; }

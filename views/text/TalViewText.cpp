@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTextCursor>
+#include <algorithm>
+#include <cmath>
 
 #include "data/TalDocument.h"
 #include "views/base/ViewPrinting.h"
@@ -146,9 +148,32 @@ void CTalViewText::PrintOn(QPrinter& printer)
     area.bottom = printer.height();
     area.widthMM = printer.widthMM();
     area.heightMM = printer.heightMM();
+    PrintText(painter, area);
+}
+
+void CTalViewText::PrintText(QPainter& painter, const PrintArea& area) const
+{
     const QRect viewport = PrintViewport(area, CurrentPageSetup());
     const LogicalMapping m(viewport.left(), viewport.top(), viewport.width(), viewport.height());
     const QRect target(QPoint(m.DeviceX(50), m.DeviceY(50)), QPoint(m.DeviceX(950), m.DeviceY(950)));
     painter.setClipRect(target);
-    painter.drawText(target, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, m_edit->toPlainText());
+    // Tab stops every 70 dialog units of the font as this device measures it: Qt's own tab
+    // expansion puts them inches apart at printer resolution, and every column after the first
+    // two falls off the page.
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const qreal tab = std::max(1.0, kTabStopDialogUnits * metrics.averageCharWidth() / 4.0);
+    qreal y = target.top() + metrics.ascent();
+    for (const QString& line : m_edit->toPlainText().split(QLatin1Char('\n'))) {
+        if (y - metrics.ascent() > target.bottom())
+            break;
+        qreal x = target.left();
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                x = target.left() + (std::floor((x - target.left()) / tab) + 1) * tab;
+            painter.drawText(QPointF(x, y), cells[i]);
+            x += metrics.horizontalAdvance(cells[i]);
+        }
+        y += metrics.lineSpacing();
+    }
 }

@@ -2,6 +2,7 @@
 // CTalViewText: every data set of the document as text in a read-only edit filling the
 // display, refreshed after every document update; printable, with Copy of the selection.
 #include "views/base/TalView.h"
+#include "views/base/ViewPrinting.h"
 
 class QPlainTextEdit;
 
@@ -20,6 +21,9 @@ public:
     bool OnUpdateCommand(int id, CommandUi& ui) override;
     // The text drawn top-left aligned into (50, 50, 950, 950) of the logical page.
     void PrintOn(QPrinter& printer) override;
+    // The same on any painter whose device is the page's print area; tab stops every 70 dialog
+    // units of the font as the device measures it, so the columns keep their places on paper.
+    void PrintText(QPainter& painter, const PrintArea& area) const;
     // The display as it looks on screen (the mailed picture).
     QImage RenderPicture() override;
     // The document's text with "\r\n" line breaks, as shown.
